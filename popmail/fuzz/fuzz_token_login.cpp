@@ -1,0 +1,114 @@
+// libFuzzer target for what a token login reads: the JSON of an error
+// challenge, in Base64 and as it is, and a whole token login (greeting to
+// the -ERR after the challenge's answer) played from the input through an
+// in-memory connection that counts as encrypted. Checks that no failure
+// text holds the token in any form.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "FuzzChecks.h"
+#include "core/Encoding.h"
+#include "core/FailureText.h"
+#include "core/JsonFields.h"
+#include "core/OAuthSasl.h"
+#include "core/SecretMask.h"
+#include "core/Session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kToken =
+    "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJmdXp6In0.c2lnbmF0dXJlLW9mLXRoZS10b2tlbg";
+
+// The server's side from a byte string, over a connection that counts as
+// encrypted; what the client writes is dropped.
+class ReplayConnection final : public popmail::net::Connection {
+  public:
+    ReplayConnection(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {}
+
+    popmail::Result<std::size_t> Read(char* buffer, std::size_t capacity,
+                                      popmail::net::Deadline) override {
+        const std::size_t count = std::min({capacity, chunk_, input_.size()});
+        std::copy_n(input_.data(), count, buffer);
+        input_.remove_prefix(count);
+        return count;
+    }
+    popmail::Status Write(std::string_view, popmail::net::Deadline) override {
+        return popmail::Ok();
+    }
+    popmail::Status StartTls(const std::string&, popmail::net::Deadline) override {
+        return popmail::Ok();
+    }
+    bool Encrypted() const override { return true; }
+
+  private:
+    std::string_view input_;
+    std::size_t chunk_;
+};
+
+class ReplayNetwork final : public popmail::net::Network {
+  public:
+    ReplayNetwork(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {}
+
+    popmail::Result<std::unique_ptr<popmail::net::Connection>> Connect(
+        const std::string&, int, popmail::net::Deadline) override {
+        return std::unique_ptr<popmail::net::Connection>(
+            std::make_unique<ReplayConnection>(input_, chunk_));
+    }
+
+  private:
+    std::string_view input_;
+    std::size_t chunk_;
+};
+
+void ParseChallenge(std::string_view input) {
+    (void)popmail::JsonObjectFields(input);
+    (void)popmail::ParseErrorChallenge(input);
+    (void)popmail::ParseErrorChallenge(popmail::Base64Encode(input));
+    const auto decoded = popmail::Base64Decode(popmail::Base64Encode(input));
+    if (!decoded || *decoded != input) {
+        popmail::fuzz::Fail("Base64 does not read back what it wrote", input);
+    }
+}
+
+void ExpectNoTokenIn(const std::string& text) {
+    for (const std::string& form : popmail::TokenForms(kToken)) {
+        for (std::size_t at = 0; at + popmail::kMinMaskedRun <= form.size(); ++at) {
+            if (text.find(form.substr(at, popmail::kMinMaskedRun)) != std::string::npos) {
+                popmail::fuzz::Fail("a piece of the token in a failure text", text);
+            }
+        }
+    }
+}
+
+void PlayTokenLogin(std::string_view input, std::size_t chunk) {
+    ReplayNetwork network(input, chunk);
+    const std::vector<popmail::Endpoint> endpoints = {
+        {"fuzz.invalid", 995, popmail::Security::ImplicitTls, false}};
+    const popmail::Credentials credentials{"user", kToken, popmail::Secret::AccessToken};
+    const auto deadline = popmail::net::Clock::now() + 10s;
+    auto session = popmail::Session::Open(network, endpoints, credentials, {1s, 1s}, deadline);
+    if (!session) {
+        const auto masked = popmail::MaskedFailure(session.failure(), popmail::TokenForms(kToken));
+        ExpectNoTokenIn(popmail::FailureText(masked, kToken));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t chunk = 1 + data[0] % 64;
+    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    ParseChallenge(input);
+    PlayTokenLogin(input, chunk);
+    return 0;
+}
