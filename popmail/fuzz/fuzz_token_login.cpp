@@ -4,14 +4,14 @@
 // in-memory connection that counts as encrypted. Checks that no failure
 // text holds the token in any form.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzChecks.h"
+#include "ReplayNetwork.h"
 #include "core/Encoding.h"
 #include "core/FailureText.h"
 #include "core/JsonFields.h"
@@ -26,47 +26,6 @@ using namespace std::chrono_literals;
 
 const std::string kToken =
     "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJmdXp6In0.c2lnbmF0dXJlLW9mLXRoZS10b2tlbg";
-
-// The server's side from a byte string, over a connection that counts as
-// encrypted; what the client writes is dropped.
-class ReplayConnection final : public popmail::net::Connection {
-  public:
-    ReplayConnection(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {}
-
-    popmail::Result<std::size_t> Read(char* buffer, std::size_t capacity,
-                                      popmail::net::Deadline) override {
-        const std::size_t count = std::min({capacity, chunk_, input_.size()});
-        std::copy_n(input_.data(), count, buffer);
-        input_.remove_prefix(count);
-        return count;
-    }
-    popmail::Status Write(std::string_view, popmail::net::Deadline) override {
-        return popmail::Ok();
-    }
-    popmail::Status StartTls(const std::string&, popmail::net::Deadline) override {
-        return popmail::Ok();
-    }
-    bool Encrypted() const override { return true; }
-
-  private:
-    std::string_view input_;
-    std::size_t chunk_;
-};
-
-class ReplayNetwork final : public popmail::net::Network {
-  public:
-    ReplayNetwork(std::string_view input, std::size_t chunk) : input_(input), chunk_(chunk) {}
-
-    popmail::Result<std::unique_ptr<popmail::net::Connection>> Connect(
-        const std::string&, int, popmail::net::Deadline) override {
-        return std::unique_ptr<popmail::net::Connection>(
-            std::make_unique<ReplayConnection>(input_, chunk_));
-    }
-
-  private:
-    std::string_view input_;
-    std::size_t chunk_;
-};
 
 void ParseChallenge(std::string_view input) {
     (void)popmail::JsonObjectFields(input);
@@ -90,7 +49,7 @@ void ExpectNoTokenIn(const std::string& text) {
 }
 
 void PlayTokenLogin(std::string_view input, std::size_t chunk) {
-    ReplayNetwork network(input, chunk);
+    popmail::fuzz::ReplayNetwork network(input, chunk, popmail::fuzz::ReplaySecurity::Encrypted);
     const std::vector<popmail::Endpoint> endpoints = {
         {"fuzz.invalid", 995, popmail::Security::ImplicitTls, false}};
     const popmail::Credentials credentials{"user", kToken, popmail::Secret::AccessToken};
